@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -22,7 +23,8 @@ namespace zonara {
 // completion is never reported. Whatever happens, a completed load has a document: the server's
 // own page (also for refusals and HTTP errors), or a small error page of the loader's own
 // (<HTML><HEAD><TITLE>..</TITLE></HEAD><BODY><PRE>..</PRE></BODY></HTML>) when the transfer
-// failed, took too long or grew too large.
+// failed, took too long or grew too large, or when an HTML page was too complex to read within
+// the time left.
 //
 // User name and password travel inside the address ("http://user:password@host/path") and are
 // sent as HTTP Basic credentials with that request only: the loader never reuses credentials of
@@ -55,10 +57,11 @@ private:
     void onDeadline();
     void fail(const QString &title, const QString &reason);
     void complete(QString document);
+    void shaped(const std::optional<QString> &document);
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
-    QFutureWatcher<QString> *m_shaping = nullptr;
+    QFutureWatcher<std::optional<QString>> *m_shaping = nullptr;
     QTimer m_deadline;
     QUrl m_url;
     QByteArray m_body;
