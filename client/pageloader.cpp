@@ -109,9 +109,8 @@ void PageLoader::load(const QString &address)
     QUrl target = m_url;
     target.setUserInfo(QString());
     QNetworkRequest request(target);
-    const bool hasCredentials = !m_url.userName().isEmpty() || !m_url.password().isEmpty() ||
-                                address.left(address.indexOf(u'/', 8)).contains(u'@');
-    if (hasCredentials) {
+    // "http://user:password@host/...": the authority holds user info, even an empty one.
+    if (address.section(u'/', 2, 2).contains(u'@')) {
         const QByteArray pair =
             (m_url.userName(QUrl::FullyDecoded) + u':' + m_url.password(QUrl::FullyDecoded))
                 .toUtf8();
@@ -132,13 +131,18 @@ void PageLoader::load(const QString &address)
 
 void PageLoader::onReadyRead()
 {
+    readBody();
+}
+
+bool PageLoader::readBody()
+{
     m_body += m_reply->readAll();
-    if (m_body.size() > m_sizeLimit) {
-        fail(tr("Page too large"),
-             tr("The answer from %1 is larger than %2 MiB and was not loaded.")
-                 .arg(shownAddress(m_url))
-                 .arg(m_sizeLimit / (1024 * 1024)));
-    }
+    if (m_body.size() <= m_sizeLimit)
+        return true;
+    fail(tr("Page too large"), tr("The answer from %1 is larger than %2 MiB and was not loaded.")
+                                   .arg(shownAddress(m_url))
+                                   .arg(m_sizeLimit / (1024 * 1024)));
+    return false;
 }
 
 void PageLoader::onDeadline()
@@ -151,11 +155,8 @@ void PageLoader::onDeadline()
 void PageLoader::onFinished()
 {
     QNetworkReply *reply = m_reply;
-    m_body += reply->readAll();
-    if (m_body.size() > m_sizeLimit) {
-        onReadyRead();
+    if (!readBody())
         return;
-    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransferFailure(reply->error())) {
         // No HTTP answer at all: refused, unknown host, reset, redirect loop...
