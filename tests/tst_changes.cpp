@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 
+#include <optional>
+
 using namespace zonara;
 using namespace zonara::simulator;
 
@@ -21,9 +23,9 @@ struct Report
 };
 
 // Waits for the report window's answer, reads it and presses OK.
-void readReportAndClose(Report &report)
+ModalWatch<Form3> readReportAndClose(Report &report)
 {
-    whenModalOpens<Form3>([&report](Form3 &window) {
+    return ModalWatch<Form3>([&report](Form3 &window) {
         report.shown = true;
         if (!QTest::qWaitFor([&window] { return window.windowTitle() != u"Rapport"; }, 10'000))
             qWarning("no answer reached the report window");
@@ -92,7 +94,7 @@ void TestChanges::deleteAsksThenSendsAndReports()
     const QString id = f->window->selectedHostId();
     f->platform.answers.enqueue(true);
     Report report;
-    readReportAndClose(report);
+    const auto reportWatch = readReportAndClose(report);
     f->control<QPushButton>("Command3")->click();
 
     QCOMPARE(f->platform.questions, QStringList{"Sure?|Sure you want to delete " + host + "?"});
@@ -120,7 +122,7 @@ void TestChanges::convertSendsToTheStaticPath()
     f->select("beta.zhome.example");
     f->platform.answers.enqueue(true);
     Report report;
-    readReportAndClose(report);
+    const auto reportWatch = readReportAndClose(report);
     f->control<QPushButton>("Command5")->click();
 
     QCOMPARE(f->platform.questions,
@@ -152,7 +154,7 @@ void TestChanges::answeringNoSendsNothing()
     f->select("alpha.zonara.example");
     f->platform.answers.enqueue(false);
     Report report;
-    readReportAndClose(report);
+    const auto reportWatch = readReportAndClose(report);
     f->window->findChild<QPushButton *>(button)->click();
     QTest::qWait(200);
     QCOMPARE(f->platform.questions.size(), 1);
@@ -166,7 +168,7 @@ void TestChanges::credentialsEditedAfterRetrieveAreSent()
     f->control<QLineEdit>("Text2")->setText("edited");
     f->platform.answers.enqueue(true);
     Report report;
-    readReportAndClose(report);
+    const auto reportWatch = readReportAndClose(report);
     f->control<QPushButton>("Command3")->click();
     QCOMPARE(f->simulator.requestLog().size(), 1);
     QVERIFY(!f->simulator.requestLog()[0].authenticated);
@@ -177,13 +179,13 @@ void TestChanges::credentialsEditedAfterRetrieveAreSent()
 void TestChanges::addSendsTheDialogFields()
 {
     Report report;
-    whenModalOpens<Form2>([&report](Form2 &dialog) {
+    const auto reportWatch = readReportAndClose(report);
+    const ModalWatch<Form2> dialogWatch([](Form2 &dialog) {
         child<QLineEdit>(dialog, "Text1")->setText("new host;action=Delete");
         child<QComboBox>(dialog, "Combo1")->setCurrentIndex(2);
         child<QComboBox>(dialog, "Combo2")->setCurrentIndex(1);
         child<QLineEdit>(dialog, "Text2")->setText("10.1.1.1");
         child<QCheckBox>(dialog, "Check1")->setChecked(false);
-        readReportAndClose(report);
         child<QPushButton>(dialog, "Command1")->click();
     });
     f->control<QPushButton>("Command2")->click();
@@ -208,10 +210,9 @@ void TestChanges::addSendsTheDialogFields()
 void TestChanges::addWithOpeningDefaults()
 {
     Report report;
-    whenModalOpens<Form2>([&report](Form2 &dialog) {
-        readReportAndClose(report);
-        child<QPushButton>(dialog, "Command1")->click();
-    });
+    const auto reportWatch = readReportAndClose(report);
+    const ModalWatch<Form2> dialogWatch(
+        [](Form2 &dialog) { child<QPushButton>(dialog, "Command1")->click(); });
     f->control<QPushButton>("Command2")->click();
     const QList<LoggedRequest> log = f->simulator.requestLog();
     QCOMPARE(log.size(), 1);
@@ -228,12 +229,12 @@ void TestChanges::editProposesTheLocalAddress()
     QString shownHost;
     QString shownIp;
     Report report;
-    whenModalOpens<Form4>([&](Form4 &dialog) {
+    const auto reportWatch = readReportAndClose(report);
+    const ModalWatch<Form4> dialogWatch([&](Form4 &dialog) {
         shownType = child<QComboBox>(dialog, "Combo2")->currentText();
         shownHost = child<QLineEdit>(dialog, "Text1")->text();
         shownIp = child<QLineEdit>(dialog, "Text2")->text();
         child<QLineEdit>(dialog, "Text2")->setText("203.0.113.9");
-        readReportAndClose(report);
         child<QPushButton>(dialog, "Command1")->click();
     });
     f->control<QPushButton>("Command4")->click();
@@ -269,7 +270,7 @@ void TestChanges::cancelAndTitleBarSendNothing()
     QFETCH(bool, titleBar);
     f->select("alpha.zonara.example");
     bool opened = false;
-    whenModalOpens<FixedDialog>([&](FixedDialog &dialog) {
+    const ModalWatch<FixedDialog> dialogWatch([&](FixedDialog &dialog) {
         opened = true;
         if (titleBar)
             dialog.close();
@@ -285,7 +286,8 @@ void TestChanges::cancelAndTitleBarSendNothing()
 
 void TestChanges::dialogsReopenWithTheirDefaults()
 {
-    whenModalOpens<Form2>([](Form2 &dialog) {
+    std::optional<ModalWatch<Form2>> dialogWatch;
+    dialogWatch.emplace([](Form2 &dialog) {
         child<QLineEdit>(dialog, "Text1")->setText("typed");
         child<QCheckBox>(dialog, "Check1")->setChecked(false);
         child<QComboBox>(dialog, "Combo1")->setCurrentIndex(3);
@@ -295,7 +297,7 @@ void TestChanges::dialogsReopenWithTheirDefaults()
     QString text = QStringLiteral("unset");
     bool ticked = false;
     int suffix = -1;
-    whenModalOpens<Form2>([&](Form2 &dialog) {
+    dialogWatch.emplace([&](Form2 &dialog) {
         text = child<QLineEdit>(dialog, "Text1")->text();
         ticked = child<QCheckBox>(dialog, "Check1")->isChecked();
         suffix = child<QComboBox>(dialog, "Combo1")->currentIndex();
@@ -315,7 +317,7 @@ void TestChanges::unreachableServiceShowsTheLoaderError()
     probe.close();
 
     Report report;
-    readReportAndClose(report);
+    const auto reportWatch = readReportAndClose(report);
     Module1::ShowReport(
         QStringLiteral("http://user:secret@127.0.0.1:%1/nic/zonara?host_id=1;action=Delete")
             .arg(closedPort));
@@ -328,7 +330,7 @@ void TestChanges::closingTheReportAbandonsItsLoad()
 {
     f->simulator.setFault(Fault::Hang);
     QString captionWhileLoading;
-    whenModalOpens<Form3>([&captionWhileLoading](Form3 &window) {
+    const ModalWatch<Form3> reportWatch([&captionWhileLoading](Form3 &window) {
         QTest::qWait(100);
         captionWhileLoading = window.windowTitle();
         window.close();
