@@ -2,17 +2,22 @@
 
 #include <QByteArray>
 #include <QFutureWatcher>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace zonara {
 
@@ -20,15 +25,20 @@ namespace zonara {
 //
 // load() returns at once; documentComplete() follows later, on the thread that owns the loader,
 // exactly once per load that is not abandoned. A new load abandons the one in flight, whose
-// completion is never reported. Whatever happens, a completed load has a document: the server's
-// own page (also for refusals and HTTP errors), or a small error page of the loader's own
+// completion is never reported, and whose reading of the page stops soon after. Whatever happens,
+// a completed load has a document: the server's own page (also for refusals and HTTP errors), or
+// a small error page of the loader's own
 // (<HTML><HEAD><TITLE>..</TITLE></HEAD><BODY><PRE>..</PRE></BODY></HTML>) when the transfer
-// failed, took too long or grew too large, or when an HTML page was too complex to read within
-// the time left.
+// failed, stalled (no byte of the page for the timeout), grew too large or could not be
+// decompressed, or when an HTML page was too complex to read within the timeout.
 //
 // User name and password travel inside the address ("http://user:password@host/path") and are
 // sent as HTTP Basic credentials with that request only: the loader never reuses credentials of
-// an earlier address, and never asks for others when the server refuses them.
+// an earlier address, and never asks for others when the server refuses them. Such a load
+// follows a redirect only on the same host, keeping scheme and port or moving from http to
+// https, and presents the credentials there again; any other redirect ends in an error page.
+// Nothing a server sets (cookies) outlives the load it came with.
+
 class PageLoader final : public QObject
 {
     Q_OBJECT
@@ -37,6 +47,7 @@ class PageLoader final : public QObject
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{30'000};
     static constexpr qint64 DefaultSizeLimit = 16 * 1024 * 1024;
+    static constexpr int MaxRedirects = 10;
 
     explicit PageLoader(QObject *parent = nullptr);
     ~PageLoader() override;
@@ -44,8 +55,15 @@ public:
     void load(const QString &address);
     QString documentHtml() const { return m_document; }
 
+    // How long a transfer may go without a byte of the page, and how long reading a page may take.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
+    // Certificate authorities trusted for HTTPS besides the system's.
+    void addCaCertificates(const QList<QSslCertificate> &certificates);
+    // Whether a transferred HTML page is being read.
+    bool isReading() const { return m_shaping != nullptr; }
+    // Reads running on worker threads, of all loaders, abandoned ones included.
+    static int readsRunning();
 
 signals:
     void documentComplete();
@@ -53,6 +71,8 @@ signals:
 private:
     void abandon();
     void onReadyRead();
+    void send(const QNetworkRequest &request);
+    void followRedirect(const QUrl &target);
     // Takes what arrived; false, with the load failed, once the answer outgrows the size limit.
     bool readBody();
     void onFinished();
@@ -65,7 +85,13 @@ private:
     QPointer<QNetworkReply> m_reply;
     QFutureWatcher<std::optional<QString>> *m_shaping = nullptr;
     QTimer m_deadline;
+    QString m_address;
     QUrl m_url;
+    QUrl m_lastHop;
+    bool m_verifiesRedirects = false;
+    int m_redirects = 0;
+    QList<QSslCertificate> m_caCertificates;
+    std::shared_ptr<std::atomic<bool>> m_readCancelled;
     QByteArray m_body;
     QString m_document;
     std::chrono::milliseconds m_timeout = DefaultTimeout;
@@ -76,5 +102,11 @@ private:
 // The loader's own page for a load that failed: title and reason escaped, the reason in a
 // preformatted block, lines ended by CR LF.
 QString errorDocument(const QString &title, const QString &reason);
+
+// Whether a load that presents credentials follows a redirect from `from` to `to`.
+bool followsWithCredentials(const QUrl &from, const QUrl &to);
+
+// `address` as given, without the password between the first ":" after "//" and the last "@".
+QString withoutPassword(const QString &address);
 
 } // namespace zonara

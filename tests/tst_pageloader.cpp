@@ -2,9 +2,13 @@
 #include "pageloader.h"
 #include "requests.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QTcpServer>
 #include <QTest>
+
+#include <array>
 
 using namespace zonara;
 using namespace zonara::simulator;
@@ -24,6 +28,33 @@ QString loaded(PageLoader &loader, const QString &address)
     if (complete.count() != 1)
         return QStringLiteral("(%1 completions)").arg(complete.count());
     return loader.documentHtml();
+}
+
+// A simulator with the test account, serving HTTPS when `tls` is set. Its certificate names
+// 127.0.0.1 as an IP address and is signed by data/test-ca.pem; both were made with the openssl
+// command for a hundred years, and the authority's key was thrown away.
+std::unique_ptr<MemberSimulator> startedSimulator(bool tls)
+{
+    auto simulator = std::make_unique<MemberSimulator>();
+    simulator->setAccount("user", "secret");
+    simulator->addHost(SimulatedKind::Dynamic, "alpha.zonara.example", "192.0.2.1", true);
+    if (tls)
+        simulator->setTls(QFINDTESTDATA("data/simulator-cert.pem"),
+                          QFINDTESTDATA("data/simulator-key.pem"));
+    if (simulator->start() <= 0)
+        return nullptr;
+    return simulator;
+}
+
+QString listingAddress(const MemberSimulator &simulator, const QString &password = "secret")
+{
+    return QStringLiteral("%1://user:%2@%3/nic/zonara")
+        .arg(simulator.scheme(), password, simulator.memberHost());
+}
+
+QList<QSslCertificate> testAuthority()
+{
+    return QSslCertificate::fromPath(QFINDTESTDATA("data/test-ca.pem"));
 }
 
 QString titleOf(const QString &document)
@@ -52,7 +83,16 @@ private slots:
     void failuresCompleteWithAnErrorPage_data();
     void failuresCompleteWithAnErrorPage();
     void refusedConnection();
+    void invalidAddressStillCompletesLater_data();
     void invalidAddressStillCompletesLater();
+    void followsWithCredentials_data();
+    void followsWithCredentials();
+    void redirectsWithCredentials_data();
+    void redirectsWithCredentials();
+    void untrustedCertificateIsRefused();
+    void serverStateNeverOutlivesItsLoad();
+    void slowButSteadyPageCompletes();
+    void abandonedReadsStopAndNeverDelayTheNextLoad();
 
 private:
     std::unique_ptr<MemberSimulator> m_simulator;
@@ -175,7 +215,9 @@ void TestPageLoader::failuresCompleteWithAnErrorPage_data()
     QTest::newRow("500 with empty body") << Fault::EmptyServerError << "HTTP 500";
     QTest::newRow("too large") << Fault::Oversized << "Page too large";
     QTest::newRow("redirect loop") << Fault::RedirectLoop << "Page not loaded";
-    QTest::newRow("one byte at a time") << Fault::Trickle << "No answer";
+    QTest::newRow("a trickle that brings nothing") << Fault::Trickle << "No answer";
+    QTest::newRow("headers, then nothing") << Fault::HeadersThenNothing << "No answer";
+    QTest::newRow("gzip bomb") << Fault::GzipBomb << "Page not loaded";
 }
 
 void TestPageLoader::failuresCompleteWithAnErrorPage()
@@ -194,6 +236,7 @@ void TestPageLoader::failuresCompleteWithAnErrorPage()
                  page.endsWith("</PRE></BODY></HTML>\r\n"),
              qPrintable(page));
     QVERIFY2(!page.contains("secret"), qPrintable(page));
+    QVERIFY2(!page.contains(":</PRE>"), qPrintable(page));
 }
 
 void TestPageLoader::refusedConnection()
@@ -212,14 +255,203 @@ void TestPageLoader::refusedConnection()
     QVERIFY2(!page.contains("pa55"), qPrintable(page));
 }
 
+void TestPageLoader::invalidAddressStillCompletesLater_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("no scheme") << "not an address"
+                               << "not an address";
+    QTest::newRow("no host") << "http://user:secret@/nic/zonara"
+                             << "http://user@/nic/zonara";
+    QTest::newRow("password holds colon and at, host unclosed")
+        << "http://user:se:cr@et@[::1/nic/zonara"
+        << "http://user@[::1/nic/zonara";
+    QTest::newRow("other scheme") << "ftp://user:secret@members.zonara.example/x"
+                                  << "ftp://user@members.zonara.example/x";
+    QTest::newRow("markup in the address") << "http://<b>:secret@/x"
+                                           << "http://&lt;b&gt;@/x";
+}
+
 void TestPageLoader::invalidAddressStillCompletesLater()
 {
+    QFETCH(QString, address);
+    QFETCH(QString, shown);
     PageLoader loader;
     QSignalSpy complete(&loader, &PageLoader::documentComplete);
-    loader.load(QStringLiteral("not an address"));
+    loader.load(address);
     QCOMPARE(complete.count(), 0);
     QVERIFY(complete.wait());
-    QCOMPARE(titleOf(loader.documentHtml()), "Invalid address");
+    const QString page = loader.documentHtml();
+    QCOMPARE(titleOf(page), "Invalid address");
+    QVERIFY2(page.contains("<PRE>The address " + shown + " cannot be loaded.</PRE>"),
+             qPrintable(page));
+    QVERIFY2(!page.contains("secret") && !page.contains("cr@et"), qPrintable(page));
+}
+
+void TestPageLoader::followsWithCredentials_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("follows");
+
+    QTest::newRow("same host and port") << "http://h.example/a"
+                                        << "http://h.example/b" << true;
+    QTest::newRow("default port spelt out") << "http://h.example/a"
+                                            << "http://H.example:80/b" << true;
+    QTest::newRow("upgrade to https") << "http://h.example/a"
+                                      << "https://h.example/a" << true;
+    QTest::newRow("upgrade to https on another port") << "http://h.example:8080/a"
+                                                      << "https://h.example:8443/a" << true;
+    QTest::newRow("https, same port") << "https://h.example:8443/a"
+                                      << "https://h.example:8443/b" << true;
+    QTest::newRow("another host") << "http://h.example/a"
+                                  << "http://evil.example/a" << false;
+    QTest::newRow("a subdomain") << "http://h.example/a"
+                                 << "http://x.h.example/a" << false;
+    QTest::newRow("another port") << "http://h.example/a"
+                                  << "http://h.example:8080/a" << false;
+    QTest::newRow("https, another port") << "https://h.example/a"
+                                         << "https://h.example:8443/a" << false;
+    QTest::newRow("downgrade to http") << "https://h.example/a"
+                                       << "http://h.example/a" << false;
+    QTest::newRow("credentials in the target") << "http://h.example/a"
+                                               << "http://u:p@h.example/a" << false;
+    QTest::newRow("another scheme") << "http://h.example/a"
+                                    << "ftp://h.example/a" << false;
+}
+
+void TestPageLoader::followsWithCredentials()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, follows);
+    QCOMPARE(zonara::followsWithCredentials(QUrl(from), QUrl(to)), follows);
+}
+
+void TestPageLoader::redirectsWithCredentials_data()
+{
+    QTest::addColumn<bool>("fromTls");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("target"); // "self", "tls" or "plain", the simulator moved to
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("followed");
+
+    for (const int status : {301, 302, 307, 308}) {
+        QTest::addRow("%d to https on the same host", status) << false << status << "tls"
+                                                              << "127.0.0.1" << true;
+    }
+    QTest::newRow("same scheme, host and port") << false << 302 << "self"
+                                                << "127.0.0.1" << true;
+    QTest::newRow("https, same host and port") << true << 301 << "self"
+                                               << "127.0.0.1" << true;
+    QTest::newRow("another port") << false << 301 << "plain"
+                                  << "127.0.0.1" << false;
+    QTest::newRow("another host") << false << 302 << "plain"
+                                  << "localhost" << false;
+    QTest::newRow("https to http") << true << 301 << "plain"
+                                   << "127.0.0.1" << false;
+    QTest::newRow("https to another https host") << true << 308 << "tls"
+                                                 << "localhost" << false;
+}
+
+void TestPageLoader::redirectsWithCredentials()
+{
+    QFETCH(bool, fromTls);
+    QFETCH(int, status);
+    QFETCH(QString, target);
+    QFETCH(QString, host);
+    QFETCH(bool, followed);
+
+    const std::unique_ptr<MemberSimulator> origin = startedSimulator(fromTls);
+    const std::unique_ptr<MemberSimulator> tls = startedSimulator(true);
+    const std::unique_ptr<MemberSimulator> plain = startedSimulator(false);
+    QVERIFY(origin && tls && plain);
+    MemberSimulator &moved = target == u"self" ? *origin : target == u"tls" ? *tls : *plain;
+    origin->setFault(Fault::Redirect);
+    origin->setRedirect(status,
+                        QStringLiteral("%1://%2:%3").arg(moved.scheme(), host).arg(moved.port()));
+
+    PageLoader loader;
+    loader.addCaCertificates(testAuthority());
+    const QString page = loaded(loader, listingAddress(*origin));
+    QVERIFY2(!page.contains("secret"), qPrintable(page));
+    const QList<LoggedRequest> arrived = moved.requestLog();
+    if (followed) {
+        QVERIFY2(page.contains("alpha.zonara.example"), qPrintable(page));
+        QVERIFY(!arrived.isEmpty());
+        QCOMPARE(arrived.last().path, "/moved/nic/zonara");
+        QVERIFY(arrived.last().authenticated);
+    } else {
+        QCOMPARE(titleOf(page), "Page not loaded");
+        QVERIFY2(page.contains("Insecure redirect"), qPrintable(page));
+        QCOMPARE(arrived.size(), target == u"self" ? 1 : 0);
+    }
+}
+
+void TestPageLoader::untrustedCertificateIsRefused()
+{
+    const std::unique_ptr<MemberSimulator> tls = startedSimulator(true);
+    QVERIFY(tls);
+    PageLoader loader;
+    const QString page = loaded(loader, listingAddress(*tls));
+    QCOMPARE(titleOf(page), "Page not loaded");
+    QVERIFY(tls->requestLog().isEmpty());
+}
+
+void TestPageLoader::serverStateNeverOutlivesItsLoad()
+{
+    m_simulator->setFault(Fault::SessionCookie);
+    PageLoader loader;
+    QVERIFY(loaded(loader, listingAddress(*m_simulator)).contains("alpha.zonara.example"));
+    // The service would take its session cookie for the right password.
+    const QString page = loaded(loader, listingAddress(*m_simulator, "wrong"));
+    QCOMPARE(titleOf(page), "401 Authorization Required");
+    QVERIFY(!page.contains("alpha.zonara.example"));
+}
+
+void TestPageLoader::slowButSteadyPageCompletes()
+{
+    m_simulator->setFault(Fault::SlowButSteady);
+    for (int i = 0; i < 6; ++i)
+        m_simulator->addHost(SimulatedKind::Dynamic, QStringLiteral("host%1.zonara.example").arg(i),
+                             "192.0.2.9");
+    PageLoader loader;
+    loader.setTimeout(std::chrono::milliseconds(1000));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QString page = loaded(loader, listingAddress(*m_simulator));
+    QVERIFY2(page.contains("alpha.zonara.example"), qPrintable(page));
+    // The page took longer than the timeout, yet never paused that long.
+    QVERIFY(elapsed.elapsed() > 1500);
+}
+
+void TestPageLoader::abandonedReadsStopAndNeverDelayTheNextLoad()
+{
+    m_simulator->setFault(Fault::DeepNesting);
+    // Quick loads, each abandoning the read of the one before, then two loaders busy reading at
+    // once, as the listing's and a report's may be.
+    std::array<std::unique_ptr<PageLoader>, 3> busy;
+    const auto startReading = [this](std::unique_ptr<PageLoader> &loader) {
+        if (!loader)
+            loader = std::make_unique<PageLoader>();
+        loader->load(listingAddress(*m_simulator));
+        return QTest::qWaitFor([&loader] { return loader->isReading(); }, 10'000);
+    };
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(startReading(busy[0]));
+    QVERIFY(startReading(busy[1]));
+    QVERIFY(startReading(busy[2]));
+    m_simulator->setFault(Fault::None);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    PageLoader healthy;
+    QVERIFY(loaded(healthy, listingAddress(*m_simulator)).contains("alpha.zonara.example"));
+    QVERIFY2(elapsed.elapsed() < 3'000, qPrintable(QString::number(elapsed.elapsed())));
+    // Abandoned and destroyed loaders' reads stop long before their own time limit.
+    for (std::unique_ptr<PageLoader> &loader : busy)
+        loader.reset();
+    QVERIFY(QTest::qWaitFor([] { return PageLoader::readsRunning() == 0; }, 1'000));
 }
 
 QTEST_GUILESS_MAIN(TestPageLoader)
