@@ -30,7 +30,7 @@ namespace zonara {
 // a small error page of the loader's own
 // (<HTML><HEAD><TITLE>..</TITLE></HEAD><BODY><PRE>..</PRE></BODY></HTML>) when the transfer
 // failed, stalled (no byte of the page for the timeout), grew too large or could not be
-// decompressed, or when an HTML page was too complex to read within the timeout.
+// decompressed, or when an HTML page was too large or complex to read in its time.
 //
 // User name and password travel inside the address ("http://user:password@host/path") and are
 // sent as HTTP Basic credentials with that request only: the loader never reuses credentials of
@@ -46,6 +46,10 @@ class PageLoader final : public QObject
 
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{30'000};
+    // The most time reading one HTML page may take: a listing of 8 MB, the largest the reader
+    // takes, reads in about a second, while a page of hostile nesting would keep a core busy for
+    // the whole time.
+    static constexpr std::chrono::milliseconds LongestRead{10'000};
     static constexpr qint64 DefaultSizeLimit = 16 * 1024 * 1024;
     static constexpr int MaxRedirects = 10;
 
@@ -55,7 +59,8 @@ public:
     void load(const QString &address);
     QString documentHtml() const { return m_document; }
 
-    // How long a transfer may go without a byte of the page, and how long reading a page may take.
+    // How long a transfer may go without a byte of the page; reading a page takes at most that,
+    // and never longer than LongestRead.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
     // Certificate authorities trusted for HTTPS besides the system's.
@@ -79,6 +84,7 @@ private:
     void onDeadline();
     void fail(const QString &title, const QString &reason);
     void complete(QString document);
+    std::chrono::milliseconds readTime() const;
     void shaped(const std::optional<QString> &document);
 
     QNetworkAccessManager *m_network;
