@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <optional>
 
@@ -57,6 +58,7 @@ private slots:
     void cancelAndTitleBarSendNothing_data();
     void cancelAndTitleBarSendNothing();
     void dialogsReopenWithTheirDefaults();
+    void unreachableServiceShowsTheLoaderError_data();
     void unreachableServiceShowsTheLoaderError();
     void closingTheReportAbandonsItsLoad();
 
@@ -362,21 +364,42 @@ void TestChanges::dialogsReopenWithTheirDefaults()
     QCOMPARE(suffix, 0);
 }
 
+void TestChanges::unreachableServiceShowsTheLoaderError_data()
+{
+    QTest::addColumn<bool>("listening"); // reads each request and closes without an answer
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("connection refused") << false << "refused";
+    // Sent again on a new connection, the change would be applied again: an Add, a second host.
+    QTest::newRow("closed without an answer") << true << "closed";
+}
+
 void TestChanges::unreachableServiceShowsTheLoaderError()
 {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    QFETCH(bool, listening);
+    QFETCH(QString, reason);
+    QTcpServer service;
+    QVERIFY(service.listen(QHostAddress::LocalHost));
+    const quint16 port = service.serverPort();
+    int requests = 0;
+    connect(&service, &QTcpServer::newConnection, &service, [&service, &requests] {
+        QTcpSocket *connection = service.nextPendingConnection();
+        connect(connection, &QTcpSocket::readyRead, connection, [connection, &requests] {
+            requests += int(connection->readAll().count("GET "));
+            connection->disconnectFromHost();
+        });
+    });
+    if (!listening)
+        service.close();
 
     Report report;
     const auto reportWatch = readReportAndClose(report);
     Module1::ShowReport(
         QStringLiteral("http://user:secret@127.0.0.1:%1/nic/zonara?host_id=1;action=Delete")
-            .arg(closedPort));
+            .arg(port));
     QCOMPARE(report.caption, "Page not loaded");
-    QVERIFY2(report.text.contains("refused", Qt::CaseInsensitive), qPrintable(report.text));
+    QVERIFY2(report.text.contains(reason, Qt::CaseInsensitive), qPrintable(report.text));
     QVERIFY(!report.text.contains("secret"));
+    QCOMPARE(requests, listening ? 1 : 0);
 }
 
 void TestChanges::closingTheReportAbandonsItsLoad()
