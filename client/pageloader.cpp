@@ -1,37 +1,21 @@
 #include "pageloader.h"
 
+#include "curlmulti.h"
+#include "curlproxy.h"
 #include "documenttext.h"
-#include "oneshotreply.h"
 
-#include <QAuthenticator>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPromise>
-#include <QSslConfiguration>
+#include <QFile>
+#include <QNetworkProxyFactory>
+#include <QtConcurrent>
 
 #include <new>
 #include <system_error>
-#include <thread>
 
 namespace zonara {
 
 namespace {
 
-std::atomic<int> runningReads{0};
-
-// Qt's text for a failed transfer, without the empty detail some of them end in
-// ("Decompression failed: ").
-QString errorText(const QNetworkReply &reply)
-{
-    QString text = reply.errorString();
-    while (text.endsWith(u' ') || text.endsWith(u':'))
-        text.chop(1);
-    return text;
-}
-
-bool isFollowedRedirect(int status)
+bool isFollowedRedirect(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -46,17 +30,56 @@ QString escapedForHtml(const QString &text)
     return withCrLfLineEnds(text.toHtmlEscaped());
 }
 
-// Errors of the connection, a proxy or the protocol, as opposed to an HTTP status that comes
-// with a page of its own.
-bool isTransferFailure(QNetworkReply::NetworkError error)
-{
-    const int code = error;
-    return (code > 0 && code < 200) || (code > 300 && code < 400);
-}
-
 QString shownAddress(const QUrl &url)
 {
     return url.toDisplayString(QUrl::RemovePassword);
+}
+
+// Failures before any answer: no connection could be had, or none that proves the host.
+LoadFailure failureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return LoadFailure::Unreachable;
+    default:
+        return LoadFailure::NotLoaded;
+    }
+}
+
+// Why a transfer ended without a whole answer, in curl's words, with the system's where it has
+// some.
+QString transferError(CURL *easy, CURLcode code, const char *detail)
+{
+    if (code == CURLE_GOT_NOTHING)
+        return PageLoader::tr("The connection closed without an answer");
+    QString why = detail[0] ? QString::fromLocal8Bit(detail).trimmed()
+                            : QString::fromLatin1(curl_easy_strerror(code));
+    long systemError = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError);
+    if (systemError != 0)
+        why += QStringLiteral(" (%1)").arg(
+            QString::fromStdString(std::system_category().message(int(systemError))));
+    return why;
+}
+
+// The system's certificate authorities, as curl reads them, followed by `extra`.
+QByteArray caBundle(const QList<QSslCertificate> &extra)
+{
+    QByteArray bundle;
+    const curl_version_info_data *curl = curl_version_info(CURLVERSION_NOW);
+    if (curl->cainfo) {
+        QFile system(QString::fromLocal8Bit(curl->cainfo));
+        if (system.open(QIODevice::ReadOnly))
+            bundle = system.readAll() + '\n';
+    }
+    for (const QSslCertificate &certificate : extra)
+        bundle += certificate.toPem();
+    return bundle;
 }
 
 } // namespace
@@ -100,23 +123,31 @@ QString errorDocument(const QString &title, const QString &reason)
 
 PageLoader::PageLoader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+    , m_multi(new CurlMulti(this))
+    , m_reader(new PageReader(this))
 {
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, &PageLoader::onDeadline);
-    // Without an answer here Qt gives up on a refusal at once: no prompt, no retry loop.
-    connect(m_network, &QNetworkAccessManager::authenticationRequired, this,
-            [](QNetworkReply *, QAuthenticator *) {});
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        fail(LoadFailure::NoAnswer, tr("No answer"),
+             tr("%1 sent nothing for %2 seconds.")
+                 .arg(shownAddress(m_url))
+                 .arg(m_timeout.count() / 1000));
+    });
+    connect(m_multi, &CurlMulti::transferDone, this, &PageLoader::onTransferDone);
+    connect(m_reader, &PageReader::read, this,
+            [this](const QString &document) { complete(document, m_outcome); });
+    connect(m_reader, &PageReader::failed, this, [this] {
+        // The reader gives up on time or on memory, and says not which.
+        fail(LoadFailure::TooComplex, tr("Page too complex"),
+             tr("The page from %1 is too large or too complex to be read within %2 seconds.")
+                 .arg(shownAddress(m_url))
+                 .arg(readTime().count() / 1000));
+    });
 }
 
 PageLoader::~PageLoader()
 {
     abandon();
-}
-
-int PageLoader::readsRunning()
-{
-    return runningReads.load();
 }
 
 void PageLoader::addCaCertificates(const QList<QSslCertificate> &certificates)
@@ -128,23 +159,20 @@ void PageLoader::abandon()
 {
     ++m_loadNumber;
     m_deadline.stop();
-    if (m_readCancelled) {
-        m_readCancelled->store(true);
-        m_readCancelled.reset();
+    if (m_proxyLookup) {
+        // The look-up finishes on its own; its answer is dropped with the watcher.
+        m_proxyLookup->disconnect(this);
+        m_proxyLookup->deleteLater();
+        m_proxyLookup = nullptr;
     }
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
+    if (m_easy) {
+        m_multi->remove(m_easy.get());
+        m_easy.reset();
     }
-    m_reply = nullptr;
-    if (m_shaping) {
-        // The worker finishes on its own; its result is dropped with the watcher.
-        m_shaping->disconnect(this);
-        m_shaping->deleteLater();
-        m_shaping = nullptr;
-    }
+    m_reader->cancel();
     m_body.clear();
+    m_stopped = Stopped::No;
+    m_outcome = {};
 }
 
 void PageLoader::load(const QString &address)
@@ -153,6 +181,7 @@ void PageLoader::load(const QString &address)
     m_address = address;
     m_url = QUrl(address, QUrl::TolerantMode);
     m_lastHop = m_url;
+    m_redirects = 0;
 
     const QString scheme = m_url.scheme().toLower();
     if (!m_url.isValid() || m_url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
@@ -162,211 +191,228 @@ void PageLoader::load(const QString &address)
             this,
             [this, loadNumber] {
                 if (loadNumber == m_loadNumber)
-                    fail(tr("Invalid address"),
+                    fail(LoadFailure::InvalidAddress, tr("Invalid address"),
                          tr("The address %1 cannot be loaded.").arg(withoutPassword(m_address)));
             },
             Qt::QueuedConnection);
         return;
     }
+    // "http://user:password@host/...": the authority holds user info, even an empty one.
+    m_hasCredentials = address.section(u'/', 2, 2).contains(u'@');
 
-    // A request sent once is never sent on by Qt either: every redirect passes followRedirect().
-    m_verifiesRedirects = m_sendsOnce;
-    m_redirects = 0;
+    // The time limit runs from here: a proxy look-up or a connection that hangs ends the load too.
+    m_deadline.start(m_timeout);
+    // Finding the desktop's proxy may run a PAC script or ask the network: off the window's thread.
     QUrl target = m_url;
     target.setUserInfo(QString());
-    QNetworkRequest request(target);
-    // "http://user:password@host/...": the authority holds user info, even an empty one.
-    if (address.section(u'/', 2, 2).contains(u'@')) {
-        const QByteArray pair =
-            (m_url.userName(QUrl::FullyDecoded) + u':' + m_url.password(QUrl::FullyDecoded))
-                .toUtf8();
-        request.setRawHeader("Authorization", "Basic " + pair.toBase64());
-        // Credentials go to the host they were meant for and nowhere else: onFinished() follows
-        // the redirects that followsWithCredentials() allows, with the same request.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::ManualRedirectPolicy);
-        m_verifiesRedirects = true;
-    }
-    if (!m_caCertificates.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(m_caCertificates);
-        request.setSslConfiguration(tls);
-    }
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-
-    // A fresh jar for every load: a cookie the service set on an earlier load (a session it
-    // might trust instead of the password) is never sent again. Redirects within this load
-    // still see the cookies set on their way. The manager deletes the jar it had.
-    m_network->setCookieJar(new QNetworkCookieJar);
-    send(request);
+    auto *lookup = new QFutureWatcher<QList<QNetworkProxy>>(this);
+    m_proxyLookup = lookup;
+    connect(lookup, &QFutureWatcher<QList<QNetworkProxy>>::finished, this, [this, lookup] {
+        lookup->disconnect(this);
+        if (lookup != m_proxyLookup)
+            return;
+        m_proxyLookup = nullptr;
+        lookup->deleteLater();
+        startTransfer(lookup->result());
+    });
+    lookup->setFuture(QtConcurrent::run(
+        [target] { return QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(target)); }));
 }
 
-void PageLoader::send(const QNetworkRequest &request)
+void PageLoader::startTransfer(const QList<QNetworkProxy> &proxies)
 {
-    m_reply = m_sendsOnce ? new OneShotReply(request, m_network->cookieJar(), this)
-                          : m_network->get(request);
-    connect(m_reply, &QNetworkReply::readyRead, this, &PageLoader::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &PageLoader::onFinished);
+    m_easy.reset(curl_easy_init());
+    CURL *easy = m_easy.get();
+    if (!easy) {
+        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
+             tr("%1 could not be loaded: Out of memory").arg(shownAddress(m_url)));
+        return;
+    }
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_error.data());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Sent once: a connection of its own, never reused (curl sends a request again on a reused
+    // connection that turns out closed), in HTTP/1.1 (an HTTP/2 stream refused is sent again).
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    // Redirects pass followRedirect(), which knows where credentials may go.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // Every coding this curl decodes; the write callback counts the decoded bytes.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_sizeLimit));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0 (compatible; Zonara Manager)");
+    // Cookies live in this handle, so in this load alone, and go with its redirects.
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &PageLoader::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &PageLoader::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    if (m_hasCredentials) {
+        // Basic alone goes with the first request; a choice of schemes would cost a second one.
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(easy, CURLOPT_USERNAME,
+                         m_url.userName(QUrl::FullyDecoded).toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD,
+                         m_url.password(QUrl::FullyDecoded).toUtf8().constData());
+    }
+    // Always named, so that curl never picks a proxy of its own from the environment.
+    const CurlProxy proxy = curlProxyFor(proxies, m_url.scheme().toLower());
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.address.constData());
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+    m_proxyShown = proxy.address.isEmpty() ? QString() : QString::fromUtf8(proxy.address);
+    if (!proxy.userName.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy.userName.constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy.password.constData());
+    }
+    if (!m_caCertificates.isEmpty()) {
+        const QByteArray bundle = caBundle(m_caCertificates);
+        curl_blob blob{const_cast<char *>(bundle.constData()), size_t(bundle.size()),
+                       CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    send(m_url);
+}
+
+void PageLoader::send(const QUrl &target)
+{
+    QUrl bare = target;
+    bare.setUserInfo(QString());
+    m_error[0] = '\0';
+    m_body.clear();
+    m_reasonPhrase.clear();
+    curl_easy_setopt(m_easy.get(), CURLOPT_URL, bare.toEncoded().constData());
+    if (!m_multi->add(m_easy.get()))
+        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
+             tr("%1 could not be loaded: No transfer could be started").arg(shownAddress(m_url)));
+}
+
+size_t PageLoader::onHeader(char *data, size_t, size_t size, void *self)
+{
+    auto *loader = static_cast<PageLoader *>(self);
     // An answer's headers count as progress as much as its bytes do.
-    connect(m_reply, &QNetworkReply::metaDataChanged, this,
-            [this] { m_deadline.start(m_timeout); });
-    m_deadline.start(m_timeout);
+    loader->m_deadline.start(loader->m_timeout);
+    const QByteArrayView line(data, qsizetype(size));
+    if (line.startsWith("HTTP/")) {
+        // "HTTP/1.1 500 Internal Server Error": the reason phrase follows the second blank.
+        const QByteArray status = line.trimmed().toByteArray();
+        const qsizetype blank = status.indexOf(' ', status.indexOf(' ') + 1);
+        loader->m_reasonPhrase = blank < 0 ? QByteArray() : status.mid(blank + 1);
+    }
+    return size;
+}
+
+size_t PageLoader::onBody(char *data, size_t, size_t size, void *self)
+{
+    auto *loader = static_cast<PageLoader *>(self);
+    // The time limit counts time without progress: a slow but steady page completes.
+    loader->m_deadline.start(loader->m_timeout);
+    if (loader->m_body.size() + qint64(size) > loader->m_sizeLimit) {
+        loader->m_stopped = Stopped::TooLarge;
+        return 0;
+    }
+    try {
+        loader->m_body.append(data, qsizetype(size));
+    } catch (const std::bad_alloc &) {
+        loader->m_stopped = Stopped::OutOfMemory;
+        return 0;
+    }
+    return size;
+}
+
+void PageLoader::onTransferDone(CURL *easy, CURLcode result)
+{
+    if (easy != m_easy.get())
+        return;
+    long status = 0;
+    long connectStatus = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    m_outcome.status = int(status);
+    m_outcome.requestSent = status > 0;
+
+    if (m_stopped == Stopped::TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        fail(LoadFailure::TooLarge, tr("Page too large"),
+             tr("The answer from %1 is larger than %2 MiB and was not loaded.")
+                 .arg(shownAddress(m_url))
+                 .arg(m_sizeLimit / (1024 * 1024)));
+        return;
+    }
+    if (m_stopped == Stopped::OutOfMemory) {
+        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
+             tr("%1 could not be loaded: Out of memory").arg(shownAddress(m_url)));
+        return;
+    }
+    if (!m_proxyShown.isEmpty() && (connectStatus == 407 || status == 407)) {
+        fail(LoadFailure::ProxyRefused, tr("Proxy refused"),
+             tr("The proxy %1 refused to pass on the request for %2: it wants a user name and "
+                "password that it was not given or did not accept (HTTP 407).")
+                 .arg(m_proxyShown, shownAddress(m_url)));
+        return;
+    }
+    if (result != CURLE_OK) {
+        // No whole answer: refused, unknown host, reset, closed early...
+        fail(failureOf(result), tr("Page not loaded"),
+             tr("%1 could not be loaded: %2")
+                 .arg(shownAddress(m_url), transferError(easy, result, m_error.data())));
+        return;
+    }
+    const char *location = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    if (isFollowedRedirect(status) && location) {
+        followRedirect(QUrl(QString::fromUtf8(location)));
+        return;
+    }
+    if (status >= 400 && m_body.isEmpty()) {
+        fail(LoadFailure::ErrorStatus, tr("HTTP %1").arg(status),
+             tr("%1 answered %2 %3 with an empty page.")
+                 .arg(shownAddress(m_url))
+                 .arg(status)
+                 .arg(QString::fromLatin1(m_reasonPhrase)));
+        return;
+    }
+    m_outcome.failure = status >= 400 ? LoadFailure::ErrorStatus : LoadFailure::None;
+    readPage(m_outcome);
 }
 
 void PageLoader::followRedirect(const QUrl &target)
 {
     if (++m_redirects > MaxRedirects) {
-        fail(tr("Page not loaded"),
+        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
              tr("%1 could not be loaded: Too many redirects").arg(shownAddress(m_url)));
         return;
     }
-    if (!followsWithCredentials(m_lastHop, target)) {
-        fail(tr("Page not loaded"),
+    const bool followed = m_hasCredentials
+                              ? followsWithCredentials(m_lastHop, target)
+                              : (target.scheme() == u"https" ||
+                                 (target.scheme() == u"http" && m_lastHop.scheme() == u"http"));
+    if (!followed) {
+        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
              tr("%1 could not be loaded: Insecure redirect to %2")
                  .arg(shownAddress(m_url), target.toDisplayString(QUrl::RemoveUserInfo)));
         return;
     }
     m_lastHop = target;
-    m_reply->disconnect(this);
-    m_reply->deleteLater();
-    m_body.clear();
-    QNetworkRequest request = m_reply->request();
-    request.setUrl(target);
-    // The jar picks the cookies for the new address, the ones set on the way included.
-    request.setHeader(QNetworkRequest::CookieHeader, QVariant());
-    send(request);
+    send(target);
 }
 
-void PageLoader::onReadyRead()
+void PageLoader::readPage(LoadOutcome outcome)
 {
-    readBody();
-}
-
-bool PageLoader::readBody()
-{
-    try {
-        const QByteArray arrived = m_reply->readAll();
-        if (arrived.isEmpty())
-            return true;
-        // The time limit counts time without progress: a slow but steady page completes.
-        m_deadline.start(m_timeout);
-        m_body += arrived;
-    } catch (const std::bad_alloc &) {
-        fail(tr("Page not loaded"),
-             tr("%1 could not be loaded: Out of memory").arg(shownAddress(m_url)));
-        return false;
-    }
-    if (m_body.size() <= m_sizeLimit)
-        return true;
-    fail(tr("Page too large"), tr("The answer from %1 is larger than %2 MiB and was not loaded.")
-                                   .arg(shownAddress(m_url))
-                                   .arg(m_sizeLimit / (1024 * 1024)));
-    return false;
-}
-
-void PageLoader::onDeadline()
-{
-    fail(tr("No answer"), tr("%1 sent nothing for %2 seconds.")
-                              .arg(shownAddress(m_url))
-                              .arg(m_timeout.count() / 1000));
-}
-
-void PageLoader::onFinished()
-{
-    QNetworkReply *reply = m_reply;
-    if (!readBody())
-        return;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QUrl redirectTarget =
-        reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    if (m_verifiesRedirects && isFollowedRedirect(status.toInt()) && !redirectTarget.isEmpty()) {
-        followRedirect(reply->url().resolved(redirectTarget));
-        return;
-    }
-    // An error with a successful status is a transfer that failed on the way, such as a body
-    // that could not be decompressed; its status says nothing of it.
-    if (!status.isValid() || isTransferFailure(reply->error()) ||
-        (reply->error() != QNetworkReply::NoError && status.toInt() < 400)) {
-        // No HTTP answer at all: refused, unknown host, reset, redirect loop...
-        fail(tr("Page not loaded"),
-             tr("%1 could not be loaded: %2").arg(shownAddress(m_url), errorText(*reply)));
-        return;
-    }
-    if (m_body.isEmpty() && reply->error() != QNetworkReply::NoError) {
-        const QString reasonPhrase =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        fail(tr("HTTP %1").arg(status.toInt()), tr("%1 answered %2 %3 with an empty page.")
-                                                    .arg(shownAddress(m_url))
-                                                    .arg(status.toInt())
-                                                    .arg(reasonPhrase));
-        return;
-    }
-
-    const QByteArray contentType = reply->rawHeader("Content-Type");
+    char *contentType = nullptr;
+    curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
+    const QByteArray type(contentType);
     const QByteArray body = std::exchange(m_body, {});
-    m_reply->disconnect(this);
-    m_reply->deleteLater();
-    m_reply = nullptr;
-
-    // Reading the page has a time limit of its own, and stops early once the load is abandoned.
+    m_easy.reset();
     m_deadline.stop();
+    // Reading the page has a time limit of its own, and stops early once the load is abandoned.
     ParseLimits limits;
     limits.time = readTime();
-    m_readCancelled = std::make_shared<std::atomic<bool>>(false);
-    limits.cancelled = m_readCancelled;
-    // Every type is read off the window's thread: a plain page of 16 MB of CRs takes as long.
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
-    QFuture<std::optional<QString>> future = promise->future();
-    const auto read = [promise, body, contentType, limits] {
-        ++runningReads;
-        promise->start();
-        try {
-            promise->addResult(documentText(body, contentType, limits));
-        } catch (const std::bad_alloc &) {
-            // Out of memory ends this read like any other limit, never the program.
-            promise->addResult(std::nullopt);
-        }
-        promise->finish();
-        --runningReads;
-    };
-    if (!(m_startThread ? m_startThread(read) : startThread(read))) {
-        fail(tr("Page not loaded"),
+    m_outcome = outcome;
+    if (!m_reader->start(body, type, limits))
+        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
              tr("%1 could not be loaded: No thread could be started to read it")
                  .arg(shownAddress(m_url)));
-        return;
-    }
-    auto *reader = new QFutureWatcher<std::optional<QString>>(this);
-    m_shaping = reader;
-    connect(reader, &QFutureWatcher<std::optional<QString>>::finished, this, [this, reader] {
-        // Once, for the read in hand: a modal window opened on the page may bring it again.
-        reader->disconnect(this);
-        if (reader != m_shaping)
-            return;
-        std::optional<QString> document = reader->future().takeResult();
-        reader->deleteLater();
-        m_shaping = nullptr;
-        m_readCancelled.reset();
-        shaped(std::move(document));
-    });
-    // A read that has already finished is reported all the same.
-    reader->setFuture(future);
-}
-
-bool PageLoader::startThread(std::function<void()> read)
-{
-    // A thread of its own for every read, so that a new read never waits behind reads whose
-    // loads were abandoned: those stop by themselves once their cancel flag is set. Unlike a
-    // thread pool's, the standard thread says when it could not be started.
-    try {
-        std::thread(std::move(read)).detach();
-        return true;
-    } catch (const std::system_error &) {
-        return false;
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
 }
 
 std::chrono::milliseconds PageLoader::readTime() const
@@ -374,29 +420,25 @@ std::chrono::milliseconds PageLoader::readTime() const
     return std::min(m_timeout, LongestRead);
 }
 
-void PageLoader::shaped(std::optional<QString> document)
+void PageLoader::fail(LoadFailure failure, const QString &title, const QString &reason)
 {
-    if (!document) {
-        // The reader gives up on time or on memory, and says not which.
-        fail(tr("Page too complex"),
-             tr("The page from %1 is too large or too complex to be read within %2 seconds.")
-                 .arg(shownAddress(m_url))
-                 .arg(readTime().count() / 1000));
-        return;
+    LoadOutcome outcome = m_outcome;
+    outcome.failure = failure;
+    outcome.reason = reason;
+    if (m_easy) {
+        // Whether the request itself went out: curl was about to send it, or has sent it.
+        curl_off_t sendingAt = 0;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_PRETRANSFER_TIME_T, &sendingAt);
+        outcome.requestSent = outcome.requestSent || sendingAt > 0;
     }
-    complete(std::move(*document));
-}
-
-void PageLoader::fail(const QString &title, const QString &reason)
-{
     abandon();
-    complete(errorDocument(title, reason));
+    complete(errorDocument(title, reason), outcome);
 }
 
-void PageLoader::complete(QString document)
+void PageLoader::complete(const QString &document, LoadOutcome outcome)
 {
     m_deadline.stop();
-    emit documentComplete(document);
+    emit documentComplete(document, outcome);
 }
 
 } // namespace zonara

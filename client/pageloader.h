@@ -1,28 +1,29 @@
 #pragma once
 
+#include "loadoutcome.h"
+#include "pagereader.h"
+
 #include <QByteArray>
 #include <QFutureWatcher>
 #include <QList>
+#include <QNetworkProxy>
 #include <QObject>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
-#include <atomic>
+#include <array>
 #include <chrono>
-#include <functional>
 #include <memory>
-#include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
+#include <curl/curl.h>
 
 namespace zonara {
 
-// Loads one page at a time and yields its text in the form documentText() gives.
+class CurlMulti;
+
+// Loads one page at a time through libcurl and yields its text in the form documentText() gives.
 //
 // load() returns at once; documentComplete() follows later, on the thread that owns the loader,
 // exactly once per load that is not abandoned. A new load abandons the one in flight, whose
@@ -30,16 +31,26 @@ namespace zonara {
 // a completed load has a document: the server's own page (also for refusals and HTTP errors), or
 // a small error page of the loader's own
 // (<HTML><HEAD><TITLE>..</TITLE></HEAD><BODY><PRE>..</PRE></BODY></HTML>) when the transfer
-// failed, stalled (no byte of the page for the timeout), grew too large or could not be
-// decompressed, or when an HTML page was too large or complex to read in its time.
+// failed, stalled (no byte of the page for the timeout), grew too large, or the proxy refused it,
+// or when an HTML page was too large or complex to read in its time. The outcome beside it says
+// which.
+//
+// Every request goes out once, over a connection of its own, in HTTP/1.1: a connection that ends
+// without an answer ends the load with an error page, and nothing is ever sent again. Answers
+// may come compressed (what Debian's libcurl decodes: gzip, deflate, brotli, zstd); the size
+// limit counts the decoded bytes.
 //
 // User name and password travel inside the address ("http://user:password@host/path") and are
 // sent as HTTP Basic credentials with that request only: the loader never reuses credentials of
 // an earlier address, and never asks for others when the server refuses them. Such a load
 // follows a redirect only on the same host, keeping scheme and port or moving from http to
-// https, and presents the credentials there again; any other redirect ends in an error page.
-// Nothing a server sets (cookies) outlives the load it came with.
-
+// https, and presents the credentials there again; any other redirect ends in an error page. A
+// load without credentials follows any redirect but one from https to http. Nothing a server
+// sets (cookies) outlives the load it came with.
+//
+// The proxy is the desktop's (QNetworkProxyFactory::proxyForQuery(), looked up off the window's
+// thread): an HTTP proxy, which tunnels https with CONNECT, or SOCKS 5, with the user name and
+// password the desktop gives for it, sent as Basic.
 class PageLoader final : public QObject
 {
     Q_OBJECT
@@ -63,57 +74,58 @@ public:
     // and never longer than LongestRead.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
-    // Sends every request of a load exactly once, over a connection of the loader's own, for
-    // loads that change something: a connection that ends without an answer ends the load with
-    // an error page, where Qt's own channel would send the request again. Such a load takes no
-    // compressed answer, and follows redirects only as a load with credentials does.
-    void setSendsOnce(bool once) { m_sendsOnce = once; }
     // Certificate authorities trusted for HTTPS besides the system's.
     void addCaCertificates(const QList<QSslCertificate> &certificates);
     // Whether a transferred HTML page is being read.
-    bool isReading() const { return m_shaping != nullptr; }
+    bool isReading() const { return m_reader->isReading(); }
     // Reads running on worker threads, of all loaders, abandoned ones included.
-    static int readsRunning();
-
-    // Runs `read` on a thread of its own; false when no thread could be started, as under a
-    // tight address-space or thread limit. Such a load ends in an error page.
-    using ThreadStarter = std::function<bool(std::function<void()> read)>;
-    // How this loader starts its reads; an empty starter restores startThread().
-    void setThreadStarter(ThreadStarter starter) { m_startThread = std::move(starter); }
-    static bool startThread(std::function<void()> read);
+    static int readsRunning() { return PageReader::readsRunning(); }
+    // How this loader starts its reads; an empty starter restores PageReader::startThread().
+    void setThreadStarter(PageReader::ThreadStarter starter)
+    {
+        m_reader->setThreadStarter(std::move(starter));
+    }
 
 signals:
     // The document goes with the notification; the loader keeps no copy of it.
-    void documentComplete(const QString &document);
+    void documentComplete(const QString &document, const zonara::LoadOutcome &outcome);
 
 private:
-    void abandon();
-    void onReadyRead();
-    void send(const QNetworkRequest &request);
-    void followRedirect(const QUrl &target);
-    // Takes what arrived; false, with the load failed, once the answer outgrows the size limit.
-    bool readBody();
-    void onFinished();
-    void onDeadline();
-    void fail(const QString &title, const QString &reason);
-    void complete(QString document);
-    std::chrono::milliseconds readTime() const;
-    void shaped(std::optional<QString> document);
+    struct EasyCleanup
+    {
+        void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+    };
+    enum class Stopped { No, TooLarge, OutOfMemory };
 
-    QNetworkAccessManager *m_network;
-    QPointer<QNetworkReply> m_reply;
-    QFutureWatcher<std::optional<QString>> *m_shaping = nullptr;
+    void abandon();
+    void startTransfer(const QList<QNetworkProxy> &proxies);
+    void send(const QUrl &target);
+    static size_t onHeader(char *data, size_t, size_t size, void *self);
+    static size_t onBody(char *data, size_t, size_t size, void *self);
+    void onTransferDone(CURL *easy, CURLcode result);
+    void followRedirect(const QUrl &target);
+    void readPage(LoadOutcome outcome);
+    std::chrono::milliseconds readTime() const;
+    void fail(LoadFailure failure, const QString &title, const QString &reason);
+    void complete(const QString &document, LoadOutcome outcome);
+
+    CurlMulti *m_multi;
+    PageReader *m_reader;
+    std::unique_ptr<CURL, EasyCleanup> m_easy;
+    QFutureWatcher<QList<QNetworkProxy>> *m_proxyLookup = nullptr;
     QTimer m_deadline;
     QString m_address;
     QUrl m_url;
     QUrl m_lastHop;
-    bool m_verifiesRedirects = false;
-    bool m_sendsOnce = false;
+    bool m_hasCredentials = false;
+    QString m_proxyShown; // the proxy in use, for messages; empty when direct
     int m_redirects = 0;
     QList<QSslCertificate> m_caCertificates;
-    std::shared_ptr<std::atomic<bool>> m_readCancelled;
     QByteArray m_body;
-    ThreadStarter m_startThread;
+    QByteArray m_reasonPhrase;
+    Stopped m_stopped = Stopped::No;
+    LoadOutcome m_outcome; // what is known of the load in flight
+    std::array<char, CURL_ERROR_SIZE> m_error{};
     std::chrono::milliseconds m_timeout = DefaultTimeout;
     qint64 m_sizeLimit = DefaultSizeLimit;
     quint64 m_loadNumber = 0;
