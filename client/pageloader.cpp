@@ -15,11 +15,6 @@ namespace zonara {
 
 namespace {
 
-bool isFollowedRedirect(long status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 int defaultPort(const QString &scheme)
 {
     return scheme == u"https" ? 443 : 80;
@@ -30,7 +25,7 @@ QString escapedForHtml(const QString &text)
     return withCrLfLineEnds(text.toHtmlEscaped());
 }
 
-QString shownAddress(const QUrl &url)
+QString shown(const QUrl &url)
 {
     return url.toDisplayString(QUrl::RemovePassword);
 }
@@ -129,9 +124,7 @@ PageLoader::PageLoader(QObject *parent)
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         fail(LoadFailure::NoAnswer, tr("No answer"),
-             tr("%1 sent nothing for %2 seconds.")
-                 .arg(shownAddress(m_url))
-                 .arg(m_timeout.count() / 1000));
+             tr("%1 sent nothing for %2 seconds.").arg(shown(m_url)).arg(m_timeout.count() / 1000));
     });
     connect(m_multi, &CurlMulti::transferDone, this, &PageLoader::onTransferDone);
     connect(m_reader, &PageReader::read, this,
@@ -140,7 +133,7 @@ PageLoader::PageLoader(QObject *parent)
         // The reader gives up on time or on memory, and says not which.
         fail(LoadFailure::TooComplex, tr("Page too complex"),
              tr("The page from %1 is too large or too complex to be read within %2 seconds.")
-                 .arg(shownAddress(m_url))
+                 .arg(shown(m_url))
                  .arg(readTime().count() / 1000));
     });
 }
@@ -165,13 +158,11 @@ void PageLoader::abandon()
         m_proxyLookup->deleteLater();
         m_proxyLookup = nullptr;
     }
-    if (m_easy) {
+    if (m_easy)
         m_multi->remove(m_easy.get());
-        m_easy.reset();
-    }
+    m_easy.reset();
     m_reader->cancel();
     m_body.clear();
-    m_stopped = Stopped::No;
     m_outcome = {};
 }
 
@@ -182,52 +173,41 @@ void PageLoader::load(const QString &address)
     m_url = QUrl(address, QUrl::TolerantMode);
     m_lastHop = m_url;
     m_redirects = 0;
-
     const QString scheme = m_url.scheme().toLower();
     if (!m_url.isValid() || m_url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
         // Completion still arrives later, as for every load.
-        const quint64 loadNumber = m_loadNumber;
-        QMetaObject::invokeMethod(
-            this,
-            [this, loadNumber] {
-                if (loadNumber == m_loadNumber)
-                    fail(LoadFailure::InvalidAddress, tr("Invalid address"),
-                         tr("The address %1 cannot be loaded.").arg(withoutPassword(m_address)));
-            },
-            Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [this, loadNumber = m_loadNumber] {
+            if (loadNumber == m_loadNumber)
+                fail(LoadFailure::InvalidAddress, tr("Invalid address"),
+                     tr("The address %1 cannot be loaded.").arg(withoutPassword(m_address)));
+        });
         return;
     }
     // "http://user:password@host/...": the authority holds user info, even an empty one.
     m_hasCredentials = address.section(u'/', 2, 2).contains(u'@');
-
-    // The time limit runs from here: a proxy look-up or a connection that hangs ends the load too.
+    // The time limit runs from here: a proxy look-up or a connection that hangs ends the load.
     m_deadline.start(m_timeout);
-    // Finding the desktop's proxy may run a PAC script or ask the network: off the window's thread.
-    QUrl target = m_url;
-    target.setUserInfo(QString());
-    auto *lookup = new QFutureWatcher<QList<QNetworkProxy>>(this);
-    m_proxyLookup = lookup;
-    connect(lookup, &QFutureWatcher<QList<QNetworkProxy>>::finished, this, [this, lookup] {
+    // The desktop's proxy may come from a PAC script or the network: off the window's thread.
+    const QNetworkProxyQuery query(QUrl(m_url.adjusted(QUrl::RemoveUserInfo)));
+    m_proxyLookup = new QFutureWatcher<QList<QNetworkProxy>>(this);
+    connect(m_proxyLookup, &QFutureWatcherBase::finished, this, [this, lookup = m_proxyLookup] {
         lookup->disconnect(this);
+        lookup->deleteLater();
         if (lookup != m_proxyLookup)
             return;
         m_proxyLookup = nullptr;
-        lookup->deleteLater();
         startTransfer(lookup->result());
     });
-    lookup->setFuture(QtConcurrent::run(
-        [target] { return QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(target)); }));
+    m_proxyLookup->setFuture(
+        QtConcurrent::run([query] { return QNetworkProxyFactory::proxyForQuery(query); }));
 }
 
 void PageLoader::startTransfer(const QList<QNetworkProxy> &proxies)
 {
     m_easy.reset(curl_easy_init());
     CURL *easy = m_easy.get();
-    if (!easy) {
-        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
-             tr("%1 could not be loaded: Out of memory").arg(shownAddress(m_url)));
-        return;
-    }
+    if (!easy)
+        return failToLoad(LoadFailure::NotLoaded, tr("Out of memory"));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_error.data());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -236,13 +216,11 @@ void PageLoader::startTransfer(const QList<QNetworkProxy> &proxies)
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    // Redirects pass followRedirect(), which knows where credentials may go.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    // Every coding this curl decodes; the write callback counts the decoded bytes.
+    // Every coding this curl decodes; onBody() counts the decoded bytes against the limit.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_sizeLimit));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0 (compatible; Zonara Manager)");
-    // Cookies live in this handle, so in this load alone, and go with its redirects.
+    // Cookies live in this handle: in this load alone, and along its redirects.
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &PageLoader::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
@@ -251,25 +229,24 @@ void PageLoader::startTransfer(const QList<QNetworkProxy> &proxies)
     if (m_hasCredentials) {
         // Basic alone goes with the first request; a choice of schemes would cost a second one.
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(easy, CURLOPT_USERNAME,
-                         m_url.userName(QUrl::FullyDecoded).toUtf8().constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD,
-                         m_url.password(QUrl::FullyDecoded).toUtf8().constData());
+        const QByteArray user = m_url.userName(QUrl::FullyDecoded).toUtf8();
+        const QByteArray password = m_url.password(QUrl::FullyDecoded).toUtf8();
+        curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
     }
     // Always named, so that curl never picks a proxy of its own from the environment.
     const CurlProxy proxy = curlProxyFor(proxies, m_url.scheme().toLower());
+    m_proxyShown = QString::fromUtf8(proxy.address);
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy.address.constData());
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    m_proxyShown = proxy.address.isEmpty() ? QString() : QString::fromUtf8(proxy.address);
     if (!proxy.userName.isEmpty()) {
         curl_easy_setopt(easy, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
         curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy.userName.constData());
         curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy.password.constData());
     }
     if (!m_caCertificates.isEmpty()) {
-        const QByteArray bundle = caBundle(m_caCertificates);
-        curl_blob blob{const_cast<char *>(bundle.constData()), size_t(bundle.size()),
-                       CURL_BLOB_COPY};
+        QByteArray bundle = caBundle(m_caCertificates);
+        curl_blob blob{bundle.data(), size_t(bundle.size()), CURL_BLOB_COPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     send(m_url);
@@ -277,29 +254,21 @@ void PageLoader::startTransfer(const QList<QNetworkProxy> &proxies)
 
 void PageLoader::send(const QUrl &target)
 {
-    QUrl bare = target;
-    bare.setUserInfo(QString());
     m_error[0] = '\0';
     m_body.clear();
-    m_reasonPhrase.clear();
-    curl_easy_setopt(m_easy.get(), CURLOPT_URL, bare.toEncoded().constData());
+    // Redirects pass followRedirect(), which knows where the credentials may go.
+    curl_easy_setopt(m_easy.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(m_easy.get(), CURLOPT_URL,
+                     target.adjusted(QUrl::RemoveUserInfo).toEncoded().constData());
     if (!m_multi->add(m_easy.get()))
-        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
-             tr("%1 could not be loaded: No transfer could be started").arg(shownAddress(m_url)));
+        failToLoad(LoadFailure::NotLoaded, tr("No transfer could be started"));
 }
 
-size_t PageLoader::onHeader(char *data, size_t, size_t size, void *self)
+size_t PageLoader::onHeader(char *, size_t, size_t size, void *self)
 {
-    auto *loader = static_cast<PageLoader *>(self);
     // An answer's headers count as progress as much as its bytes do.
+    auto *loader = static_cast<PageLoader *>(self);
     loader->m_deadline.start(loader->m_timeout);
-    const QByteArrayView line(data, qsizetype(size));
-    if (line.startsWith("HTTP/")) {
-        // "HTTP/1.1 500 Internal Server Error": the reason phrase follows the second blank.
-        const QByteArray status = line.trimmed().toByteArray();
-        const qsizetype blank = status.indexOf(' ', status.indexOf(' ') + 1);
-        loader->m_reasonPhrase = blank < 0 ? QByteArray() : status.mid(blank + 1);
-    }
     return size;
 }
 
@@ -308,17 +277,17 @@ size_t PageLoader::onBody(char *data, size_t, size_t size, void *self)
     auto *loader = static_cast<PageLoader *>(self);
     // The time limit counts time without progress: a slow but steady page completes.
     loader->m_deadline.start(loader->m_timeout);
-    if (loader->m_body.size() + qint64(size) > loader->m_sizeLimit) {
-        loader->m_stopped = Stopped::TooLarge;
-        return 0;
-    }
-    try {
-        loader->m_body.append(data, qsizetype(size));
-    } catch (const std::bad_alloc &) {
-        loader->m_stopped = Stopped::OutOfMemory;
-        return 0;
-    }
-    return size;
+    LoadOutcome &outcome = loader->m_outcome;
+    if (loader->m_body.size() + qint64(size) > loader->m_sizeLimit)
+        outcome.failure = LoadFailure::TooLarge;
+    else
+        try {
+            loader->m_body.append(data, qsizetype(size));
+        } catch (const std::bad_alloc &) {
+            outcome.failure = LoadFailure::NotLoaded;
+        }
+    // Anything but `size` ends the transfer.
+    return outcome.failure == LoadFailure::None ? size : 0;
 }
 
 void PageLoader::onTransferDone(CURL *easy, CURLcode result)
@@ -331,88 +300,61 @@ void PageLoader::onTransferDone(CURL *easy, CURLcode result)
     curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
     m_outcome.status = int(status);
     m_outcome.requestSent = status > 0;
-
-    if (m_stopped == Stopped::TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        fail(LoadFailure::TooLarge, tr("Page too large"),
-             tr("The answer from %1 is larger than %2 MiB and was not loaded.")
-                 .arg(shownAddress(m_url))
-                 .arg(m_sizeLimit / (1024 * 1024)));
-        return;
-    }
-    if (m_stopped == Stopped::OutOfMemory) {
-        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
-             tr("%1 could not be loaded: Out of memory").arg(shownAddress(m_url)));
-        return;
-    }
-    if (!m_proxyShown.isEmpty() && (connectStatus == 407 || status == 407)) {
-        fail(LoadFailure::ProxyRefused, tr("Proxy refused"),
-             tr("The proxy %1 refused to pass on the request for %2: it wants a user name and "
-                "password that it was not given or did not accept (HTTP 407).")
-                 .arg(m_proxyShown, shownAddress(m_url)));
-        return;
-    }
-    if (result != CURLE_OK) {
-        // No whole answer: refused, unknown host, reset, closed early...
-        fail(failureOf(result), tr("Page not loaded"),
-             tr("%1 could not be loaded: %2")
-                 .arg(shownAddress(m_url), transferError(easy, result, m_error.data())));
-        return;
-    }
+    if (m_outcome.failure == LoadFailure::TooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        return fail(LoadFailure::TooLarge, tr("Page too large"),
+                    tr("The answer from %1 is larger than %2 MiB and was not loaded.")
+                        .arg(shown(m_url))
+                        .arg(m_sizeLimit / (1024 * 1024)));
+    if (m_outcome.failure == LoadFailure::NotLoaded)
+        return failToLoad(LoadFailure::NotLoaded, tr("Out of memory"));
+    if (!m_proxyShown.isEmpty() && (connectStatus == 407 || status == 407))
+        return fail(LoadFailure::ProxyRefused, tr("Proxy refused"),
+                    tr("The proxy %1 refused to pass on the request for %2: it wants a user name "
+                       "and password that it was not given or did not accept (HTTP 407).")
+                        .arg(m_proxyShown, shown(m_url)));
+    if (result != CURLE_OK)
+        return failToLoad(failureOf(result), transferError(easy, result, m_error.data()));
     const char *location = nullptr;
     curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
-    if (isFollowedRedirect(status) && location) {
-        followRedirect(QUrl(QString::fromUtf8(location)));
-        return;
-    }
-    if (status >= 400 && m_body.isEmpty()) {
-        fail(LoadFailure::ErrorStatus, tr("HTTP %1").arg(status),
-             tr("%1 answered %2 %3 with an empty page.")
-                 .arg(shownAddress(m_url))
-                 .arg(status)
-                 .arg(QString::fromLatin1(m_reasonPhrase)));
-        return;
-    }
+    if (location &&
+        (status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
+        return followRedirect(QUrl(QString::fromUtf8(location)));
+    if (status >= 400 && m_body.isEmpty())
+        return fail(LoadFailure::ErrorStatus, tr("HTTP %1").arg(status),
+                    tr("%1 answered HTTP %2 with an empty page.").arg(shown(m_url)).arg(status));
     m_outcome.failure = status >= 400 ? LoadFailure::ErrorStatus : LoadFailure::None;
-    readPage(m_outcome);
+    readPage();
 }
 
 void PageLoader::followRedirect(const QUrl &target)
 {
-    if (++m_redirects > MaxRedirects) {
-        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
-             tr("%1 could not be loaded: Too many redirects").arg(shownAddress(m_url)));
-        return;
-    }
+    if (++m_redirects > MaxRedirects)
+        return failToLoad(LoadFailure::NotLoaded, tr("Too many redirects"));
+    // Without credentials anything but a step down from https goes, as in a browser.
     const bool followed = m_hasCredentials
                               ? followsWithCredentials(m_lastHop, target)
-                              : (target.scheme() == u"https" ||
-                                 (target.scheme() == u"http" && m_lastHop.scheme() == u"http"));
-    if (!followed) {
-        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
-             tr("%1 could not be loaded: Insecure redirect to %2")
-                 .arg(shownAddress(m_url), target.toDisplayString(QUrl::RemoveUserInfo)));
-        return;
-    }
+                              : target.scheme() == u"https" ||
+                                    (target.scheme() == u"http" && m_lastHop.scheme() == u"http");
+    if (!followed)
+        return failToLoad(
+            LoadFailure::NotLoaded,
+            tr("Insecure redirect to %1").arg(target.toDisplayString(QUrl::RemoveUserInfo)));
     m_lastHop = target;
     send(target);
 }
 
-void PageLoader::readPage(LoadOutcome outcome)
+void PageLoader::readPage()
 {
     char *contentType = nullptr;
     curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     const QByteArray type(contentType);
-    const QByteArray body = std::exchange(m_body, {});
     m_easy.reset();
     m_deadline.stop();
     // Reading the page has a time limit of its own, and stops early once the load is abandoned.
     ParseLimits limits;
     limits.time = readTime();
-    m_outcome = outcome;
-    if (!m_reader->start(body, type, limits))
-        fail(LoadFailure::NotLoaded, tr("Page not loaded"),
-             tr("%1 could not be loaded: No thread could be started to read it")
-                 .arg(shownAddress(m_url)));
+    if (!m_reader->start(std::exchange(m_body, {}), type, limits))
+        failToLoad(LoadFailure::NotLoaded, tr("No thread could be started to read it"));
 }
 
 std::chrono::milliseconds PageLoader::readTime() const
@@ -420,22 +362,27 @@ std::chrono::milliseconds PageLoader::readTime() const
     return std::min(m_timeout, LongestRead);
 }
 
+void PageLoader::failToLoad(LoadFailure failure, const QString &why)
+{
+    fail(failure, tr("Page not loaded"), tr("%1 could not be loaded: %2").arg(shown(m_url), why));
+}
+
 void PageLoader::fail(LoadFailure failure, const QString &title, const QString &reason)
 {
     LoadOutcome outcome = m_outcome;
     outcome.failure = failure;
     outcome.reason = reason;
-    if (m_easy) {
-        // Whether the request itself went out: curl was about to send it, or has sent it.
-        curl_off_t sendingAt = 0;
-        curl_easy_getinfo(m_easy.get(), CURLINFO_PRETRANSFER_TIME_T, &sendingAt);
-        outcome.requestSent = outcome.requestSent || sendingAt > 0;
-    }
+    curl_off_t sendingAt = 0;
+    // The request went out once curl came to send it, whatever became of its answer.
+    if (m_easy &&
+        curl_easy_getinfo(m_easy.get(), CURLINFO_PRETRANSFER_TIME_T, &sendingAt) == CURLE_OK &&
+        sendingAt > 0)
+        outcome.requestSent = true;
     abandon();
     complete(errorDocument(title, reason), outcome);
 }
 
-void PageLoader::complete(const QString &document, LoadOutcome outcome)
+void PageLoader::complete(const QString &document, const LoadOutcome &outcome)
 {
     m_deadline.stop();
     emit documentComplete(document, outcome);
