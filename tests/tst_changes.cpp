@@ -368,15 +368,20 @@ void TestChanges::dialogsReopenWithTheirDefaults()
 void TestChanges::unreachableServiceShowsTheLoaderError_data()
 {
     QTest::addColumn<bool>("listening"); // reads each request and closes without an answer
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("connection refused") << false << "refused";
+    QTest::newRow("connection refused") << false << "Page not loaded"
+                                        << "refused";
     // Sent again on a new connection, the change would be applied again: an Add, a second host.
-    QTest::newRow("closed without an answer") << true << "closed";
+    // Sent once, it may have been made: the report must not say that nothing went out.
+    QTest::newRow("closed without an answer") << true << "Change sent, answer not shown"
+                                              << "went out to the member service";
 }
 
 void TestChanges::unreachableServiceShowsTheLoaderError()
 {
     QFETCH(bool, listening);
+    QFETCH(QString, caption);
     QFETCH(QString, reason);
     QTcpServer service;
     QVERIFY(service.listen(QHostAddress::LocalHost));
@@ -397,7 +402,7 @@ void TestChanges::unreachableServiceShowsTheLoaderError()
     Module1::ShowReport(
         QStringLiteral("http://user:secret@127.0.0.1:%1/nic/zonara?host_id=1;action=Delete")
             .arg(port));
-    QCOMPARE(report.caption, "Page not loaded");
+    QCOMPARE(report.caption, caption);
     QVERIFY2(report.text.contains(reason, Qt::CaseInsensitive), qPrintable(report.text));
     QVERIFY(!report.text.contains("secret"));
     QCOMPARE(requests, listening ? 1 : 0);
